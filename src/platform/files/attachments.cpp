@@ -1,0 +1,166 @@
+#include "platform/files/attachments.h"
+
+#include "text/letras_utf8.h"
+
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+#include <iterator>
+
+namespace fs = std::filesystem;
+
+namespace quorvel {
+namespace {
+
+constexpr std::size_t LARGEST_SETTING = 250;
+
+bool number(std::string_view set) {
+    return !set.empty() && set.size() <= 18 &&
+           std::all_of(set.begin(), set.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool regular(const fs::path& path) {
+    std::error_code ec;
+    return !path.empty() && fs::is_regular_file(path, ec);
+}
+
+bool copy_over(const fs::path& from, const fs::path& to) {
+    std::error_code ec;
+    if (fs::equivalent(from, to, ec)) return true; // copied onto itself it would be lost
+    return fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec) && !ec;
+}
+
+bool same_contents(const fs::path& a, const fs::path& b) {
+    std::error_code ec;
+    if (fs::file_size(a, ec) != fs::file_size(b, ec) || ec) return false;
+    std::ifstream x(a, std::ios::binary), y(b, std::ios::binary);
+    return x && y && std::equal(std::istreambuf_iterator<char>(x), {}, std::istreambuf_iterator<char>(y), {});
+}
+
+/// "dbname" of a list of words "host=… dbname='…'", or the path of "postgresql://user:word@host/base?…".
+std::optional<std::string> server_database(std::string_view name) {
+    if (const std::size_t scheme = name.find("://"); scheme != std::string_view::npos) {
+        std::string_view rest = name.substr(scheme + 3);
+        rest = rest.substr(0, rest.find('?'));
+        const std::size_t slash = rest.rfind('/');
+        return std::string(slash == std::string_view::npos ? "" : rest.substr(slash + 1));
+    }
+    const std::size_t at = name.find("dbname=");
+    if (at == std::string_view::npos) return std::nullopt;
+    std::string_view rest = name.substr(at + 7);
+    if (rest.starts_with('\'')) {
+        rest.remove_prefix(1);
+        return std::string(rest.substr(0, rest.find('\'')));
+    }
+    return std::string(rest.substr(0, rest.find(' ')));
+}
+
+} // namespace
+
+fs::path attachment_base(std::string_view setting, const fs::path& program_folder) {
+    std::string value = recortar(primeros(setting, LARGEST_SETTING));
+    std::replace(value.begin(), value.end(), '\\', '/');
+    if (value.size() > 1 && value.ends_with('/')) value.pop_back();
+    return value.empty() ? program_folder : program_folder / value;
+}
+
+std::string attachment_database(std::string_view session_name) {
+    std::string name;
+    if (auto base = server_database(session_name)) {
+        name = *std::move(base);
+    } else {
+        const std::size_t query =
+            session_name.starts_with("sqlite:") ? session_name.find('?') : std::string_view::npos;
+        session_name = session_name.substr(0, query);
+        const std::size_t at = session_name.find_last_of("\\/");
+        name = session_name.substr(at == std::string_view::npos ? 0 : at + 1);
+        if (name.starts_with("sqlite:")) name.erase(0, 7);
+    }
+    name = reemplazar(mayusculas(name), ".MDB", "");
+    return bare_name(name) ? name : "BASE";
+}
+
+bool bare_name(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
+fs::path Attachments::folder(const std::string& set) const {
+    return number(set) ? root_ / database_ / set : fs::path();
+}
+
+fs::path Attachments::file(const std::string& set, const std::string& name) const {
+    const fs::path f = folder(set);
+    return f.empty() || !bare_name(name) ? fs::path() : f / name;
+}
+
+std::optional<std::string> Attachments::add(const std::string& set, const fs::path& source) const {
+    const std::string name = source.filename().string();
+    const fs::path target = file(set, name);
+    if (target.empty() || !regular(source)) return std::nullopt;
+    std::error_code ec;
+    fs::create_directories(target.parent_path(), ec);
+    if (ec || !copy_over(source, target)) return std::nullopt;
+    return name;
+}
+
+bool Attachments::would_replace(const std::string& set, const fs::path& source) const {
+    const fs::path target = file(set, source.filename().string());
+    return regular(target) && !same_contents(source, target);
+}
+
+bool Attachments::remove(const std::string& set, const std::string& name) const {
+    const fs::path target = file(set, name);
+    std::error_code ec;
+    return regular(target) && fs::remove(target, ec) && !ec;
+}
+
+std::optional<fs::path> Attachments::find(const std::string& set, const std::string& name) const {
+    const fs::path current = file(set, name);
+    if (current.empty()) return std::nullopt;
+    if (regular(current)) return current;
+    const fs::path older = root_ / set / name;
+    return regular(older) ? std::optional(older) : std::nullopt;
+}
+
+bool Attachments::save_copy(const std::string& set, const std::string& name, const fs::path& target) const {
+    const auto source = find(set, name);
+    return source && copy_over(*source, target);
+}
+
+bool Attachments::copy_set(const std::string& from, const std::string& to,
+                           const std::vector<std::string>& names) const {
+    const fs::path target = folder(to);
+    std::error_code ec;
+    if (target.empty() || fs::exists(target, ec)) return false;
+    fs::create_directories(target, ec);
+    if (ec) return false;
+    for (const std::string& name : names) {
+        const auto source = find(from, name);
+        if (!source || copy_over(*source, target / name)) continue;
+        std::error_code ignored;
+        fs::remove_all(target, ignored); // a folder of our own making
+        return false;
+    }
+    return true;
+}
+
+bool Attachments::move_set(const std::string& from, const std::string& to,
+                           const std::vector<std::string>& names) const {
+    if (!copy_set(from, to, names)) return false;
+    for (const std::string& name : names) (void)remove(from, name);
+    std::error_code ec;
+    fs::remove(folder(from), ec); // only when it is empty
+    return true;
+}
+
+std::string Attachments::first_free(const std::string& set) const {
+    if (!number(set)) return set;
+    std::uint64_t n = 0;
+    std::from_chars(set.data(), set.data() + set.size(), n);
+    std::error_code ec;
+    while (fs::exists(folder(std::to_string(n)), ec)) ++n;
+    return std::to_string(n);
+}
+
+} // namespace quorvel
