@@ -153,7 +153,7 @@ TEST(Ventanas, LookupInsideACell) {
     EXPECT_EQ(p.mensajes, std::vector<std::string>{});
     EXPECT_EQ(p.f().grdDetalle.TextMatrix(0, 1), "101001");
     // The keys are back in the grid.
-    EXPECT_EQ(Teclado::destino(), &p.grilla().focus_target());
+    EXPECT_EQ(app::Teclado::destino(), &p.grilla().focus_target());
     QApplication::processEvents(); // the lookup's window still gets its timers; its list is gone
 }
 
@@ -310,10 +310,10 @@ TEST(Ventanas, QtItselfSpeaksSpanish) {
 }
 
 TEST(Recientes, PasswordsAreNotKept) {
-    EXPECT_EQ(sin_clave("postgresql://ana:secreta@servidor/conta"), "postgresql://ana@servidor/conta");
-    EXPECT_EQ(sin_clave("postgresql://servidor/conta?user=ana&password=s"),
+    EXPECT_EQ(app::sin_clave("postgresql://ana:secreta@servidor/conta"), "postgresql://ana@servidor/conta");
+    EXPECT_EQ(app::sin_clave("postgresql://servidor/conta?user=ana&password=s"),
               "postgresql://servidor/conta?user=ana");
-    EXPECT_EQ(sin_clave("sqlite:/tmp/a.db"), "sqlite:/tmp/a.db");
+    EXPECT_EQ(app::sin_clave("sqlite:/tmp/a.db"), "sqlite:/tmp/a.db");
 }
 
 } // namespace
