@@ -58,7 +58,7 @@ TEST(Ventanas, BinderNamesWhatDoesNotFit) {
 // Goal: a voucher by keys alone reaches the database. Method: type it into the window, save, read the rows.
 TEST(Ventanas, EnterAgreesToNothing) {
     qt::QtEscritorio escritorio;
-    QTimer::singleShot(50, [] { Teclado().tecla(Qt::Key_Return); });
+    QTimer::singleShot(50, [] { app::Teclado().tecla(Qt::Key_Return); });
     EXPECT_EQ(escritorio.message("¿Eliminar?", ui::Icon::question, ui::Buttons::yes_no), ui::Answer::no);
 }
 
@@ -317,10 +317,11 @@ TEST(Ventanas, QtItselfSpeaksSpanish) {
 }
 
 TEST(Recientes, PasswordsAreNotKept) {
-    EXPECT_EQ(app::sin_clave("postgresql://ana:secreta@servidor/conta"), "postgresql://ana@servidor/conta");
-    EXPECT_EQ(app::sin_clave("postgresql://servidor/conta?user=ana&password=s"),
+    EXPECT_EQ(dbtools::sin_clave("postgresql://ana:secreta@servidor/conta"),
+              "postgresql://ana@servidor/conta");
+    EXPECT_EQ(dbtools::sin_clave("postgresql://servidor/conta?user=ana&password=s"),
               "postgresql://servidor/conta?user=ana");
-    EXPECT_EQ(app::sin_clave("sqlite:/tmp/a.db"), "sqlite:/tmp/a.db");
+    EXPECT_EQ(dbtools::sin_clave("sqlite:/tmp/a.db"), "sqlite:/tmp/a.db");
 }
 
 } // namespace
